@@ -54,8 +54,10 @@ TEST_F(WooCommerceAPIClientTest, ReadsProductsAndVariations) {
     const auto variation = api.fetchVariation(20, 21);
     EXPECT_EQ(variation.id, 21);
     EXPECT_EQ(variation.stockQuantity, 3);
-    EXPECT_EQ(api.fetchVariation(20, 22).manageStock, false); // "parent"
-    EXPECT_EQ(api.fetchVariation(30, 31).stockQuantity, 9);   // the parent's stock
+    EXPECT_EQ(api.fetchVariation(20, 22).manageStock, false);
+    const auto parentManaged = api.fetchVariation(30, 31); // "parent"
+    EXPECT_EQ(parentManaged.manageStock, false);
+    EXPECT_EQ(parentManaged.stockQuantity, 9); // the parent's stock
 
     EXPECT_EQ(targetsOf(shop->requestLog()),
               (QStringList{root() + QStringLiteral("/products?per_page=1&page=1"),
@@ -297,6 +299,79 @@ TEST(WooCommerceAPIClientRulesTest, ReadsPageHeadersAsStrictIntegersWhateverThei
         EXPECT_EQ(page.total, c.total);
         EXPECT_EQ(page.totalPages, c.totalPages);
     }
+}
+
+TEST(WooCommerceAPIClientRulesTest, ErrorDescriptionsFollowTheLanguageWhenRead) {
+    struct Case {
+        WooCommerceAPIError error;
+        QString french;
+        QString english;
+    };
+    const Case cases[] = {
+        {WooCommerceAPIError::httpStatus(503, QStringLiteral("<p>100% down</p>")),
+         QStringLiteral("Erreur WooCommerce 503: <p>100% down</p>"),
+         QStringLiteral("WooCommerce error 503: <p>100% down</p>")},
+        {WooCommerceAPIError::invalidURL(), QStringLiteral("URL WooCommerce invalide."),
+         QStringLiteral("Invalid WooCommerce URL.")},
+        {WooCommerceAPIError::emptyResponse(), QStringLiteral("Réponse WooCommerce vide."),
+         QStringLiteral("Empty WooCommerce response.")},
+        {WooCommerceAPIError::invalidResponse(), QStringLiteral("Réponse WooCommerce invalide."),
+         QStringLiteral("Invalid WooCommerce response.")},
+    };
+    for (const Case& c : cases) {
+        test::useLanguage(AppLanguage::french);
+        EXPECT_EQ(c.error.localizedDescription(), c.french);
+        test::useLanguage(AppLanguage::english);
+        EXPECT_EQ(c.error.localizedDescription(), c.english);
+    }
+}
+
+// The request URL as it goes on the wire, for saved addresses of every shape.
+TEST(WooCommerceAPIClientRulesTest, RequestURLsKeepTheSavedRootAndDropEverythingElse) {
+    struct Case {
+        const char* saved;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"https://shop.example", "https://shop.example/wp-json/wc/v3/products/12/variations/34"},
+        {"https://shop.example/", "https://shop.example/wp-json/wc/v3/products/12/variations/34"},
+        {"https://shop.example/boutique",
+         "https://shop.example/boutique/wp-json/wc/v3/products/12/variations/34"},
+        {"https://shop.example/boutique/",
+         "https://shop.example/boutique/wp-json/wc/v3/products/12/variations/34"},
+        {"https://shop.example:8443/ma%20boutique/",
+         "https://shop.example:8443/ma%20boutique/wp-json/wc/v3/products/12/variations/34"},
+        {"https://shop.example/?lang=fr", "https://shop.example/wp-json/wc/v3/products/12/variations/34"},
+        {"https://shop.example/?", "https://shop.example/wp-json/wc/v3/products/12/variations/34"},
+        {"https://shop.example/#top", "https://shop.example/wp-json/wc/v3/products/12/variations/34"},
+        {"https://someone:hunter2@shop.example",
+         "https://shop.example/wp-json/wc/v3/products/12/variations/34"},
+        {"HTTPS://Shop.Example/Boutique",
+         "https://shop.example/Boutique/wp-json/wc/v3/products/12/variations/34"},
+        {"http://[::1]:8080", "http://[::1]:8080/wp-json/wc/v3/products/12/variations/34"},
+    };
+    for (const Case& c : cases) {
+        auto transport = std::make_shared<ScriptedTransport>();
+        transport->answers.push_back({200, {}, QByteArrayLiteral(R"({"id": 34})")});
+        const WooCommerceAPIClient api(QUrl(QString::fromUtf8(c.saved)), QStringLiteral("k"),
+                                       QStringLiteral("s"), transport);
+        api.fetchVariation(12, 34);
+        ASSERT_EQ(transport->requests.size(), 1) << c.saved;
+        EXPECT_EQ(transport->requests.at(0).url.toString(QUrl::FullyEncoded), QString::fromUtf8(c.expected))
+            << c.saved;
+    }
+
+    // Query items in order, encoded, on a root with a sub-path.
+    auto transport = std::make_shared<ScriptedTransport>();
+    transport->answers.push_back({200, {}, QByteArrayLiteral("[]")});
+    const WooCommerceAPIClient api(QUrl(QStringLiteral("https://shop.example/boutique/?lang=fr")),
+                                   QStringLiteral("k"), QStringLiteral("s"), transport);
+    api.fetchProductsPage(2, 50,
+                          QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999), QTimeZone(-5 * 3600)));
+    EXPECT_EQ(
+        transport->requests.at(0).url.toString(QUrl::FullyEncoded),
+        QStringLiteral("https://shop.example/boutique/wp-json/wc/v3/products?per_page=50&page=2&status=any"
+                       "&modified_after=2025-01-01T04:59:59Z&dates_are_gmt=true&orderby=modified&order=asc"));
 }
 
 TEST(WooCommerceAPIClientRulesTest, SendsJsonHeadersAndAZeroFloorStockBody) {
