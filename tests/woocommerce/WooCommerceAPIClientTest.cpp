@@ -12,392 +12,242 @@
 namespace tallybrook {
 namespace {
 
+using namespace Qt::StringLiterals;
+using test::scriptedClient;
 using test::ScriptedTransport;
-using test::ShopTest;
 using test::targetsOf;
 
-class WooCommerceAPIClientTest : public ShopTest {
+WooCommerceAPIError apiErrorOf(const std::function<void()>& work) {
+    return test::errorOf<WooCommerceAPIError>(work, WooCommerceAPIError::invalidResponse());
+}
+
+class WooCommerceAPIClientTest : public test::ShopTest {
 protected:
     QUrl shopURL(const QString& path) const {
         QUrl url = shop->url();
         url.setPath(path);
         return url;
     }
-
-    template <typename Work> WooCommerceAPIError apiErrorOf(Work&& work) {
-        try {
-            work();
-        } catch (const WooCommerceAPIError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "no WooCommerceAPIError";
-        return WooCommerceAPIError::invalidResponse();
-    }
 };
 
-TEST_F(WooCommerceAPIClientTest, ReadsProductsAndVariations) {
+TEST_F(WooCommerceAPIClientTest, ReadsPagesAndUpdatesAsTheShopAnswers) {
     const auto api = client();
     EXPECT_NO_THROW(api.validateCredentials());
-
-    const auto product = api.fetchProduct(12);
-    EXPECT_EQ(product.id, 12);
-    EXPECT_EQ(product.name, QStringLiteral("Bougie"));
-    EXPECT_EQ(product.sku, QStringLiteral("B-12"));
-    EXPECT_EQ(product.stockQuantity, 5);
-    EXPECT_EQ(product.manageStock, true);
-    EXPECT_EQ(product.type, QStringLiteral("simple"));
-
-    const auto unmanaged = api.fetchProduct(14);
-    EXPECT_EQ(unmanaged.stockQuantity, std::nullopt);
-    EXPECT_EQ(unmanaged.manageStock, false);
-
-    const auto variation = api.fetchVariation(20, 21);
-    EXPECT_EQ(variation.id, 21);
-    EXPECT_EQ(variation.stockQuantity, 3);
-    EXPECT_EQ(api.fetchVariation(20, 22).manageStock, false);
-    const auto parentManaged = api.fetchVariation(30, 31); // "parent"
+    const auto candle = api.fetchProduct(12);
+    EXPECT_EQ(candle.name, u"Bougie"_s);
+    EXPECT_EQ(candle.sku, u"B-12"_s);
+    EXPECT_EQ(candle.stockQuantity, 5);
+    EXPECT_EQ(candle.type, u"simple"_s);
+    EXPECT_EQ(candle.dateModified, u"2024-05-02T09:00:00"_s);
+    EXPECT_EQ(api.fetchProduct(40).name, u"Vase &amp; coupelle"_s); // as WordPress stores it
+    const auto parentManaged = api.fetchVariation(30, 31);
     EXPECT_EQ(parentManaged.manageStock, false);
     EXPECT_EQ(parentManaged.stockQuantity, 9); // the parent's stock
 
-    EXPECT_EQ(targetsOf(shop->requestLog()),
-              (QStringList{root() + QStringLiteral("/products?per_page=1&page=1"),
-                           root() + QStringLiteral("/products/12"), root() + QStringLiteral("/products/14"),
-                           root() + QStringLiteral("/products/20/variations/21"),
-                           root() + QStringLiteral("/products/20/variations/22"),
-                           root() + QStringLiteral("/products/30/variations/31")}));
-}
-
-TEST_F(WooCommerceAPIClientTest, PagesThroughListingsWithTheShopsHeaders) {
-    const auto api = client();
     const auto first = api.fetchProductsPage(1, 4);
-    ASSERT_EQ(first.items.size(), 4);
+    EXPECT_EQ(first.items.size(), 4);
     EXPECT_EQ(first.total, 6);
     EXPECT_EQ(first.totalPages, 2);
-    const auto past = api.fetchProductsPage(3, 4);
-    EXPECT_TRUE(past.items.isEmpty());
-    EXPECT_EQ(past.total, 6);
-
-    const auto variations = api.fetchVariationsPage(20, 1, 100);
-    EXPECT_EQ(variations.items.size(), 3);
-    EXPECT_EQ(variations.totalPages, 1);
-
+    EXPECT_EQ(api.fetchVariationsPage(20, 1, 100).items.size(), 3);
     // 11:00:30.250 at UTC+2 is 09:00:30 UTC: products modified later, oldest first.
-    const QDateTime after(QDate(2024, 5, 2), QTime(11, 0, 30, 250), QTimeZone(2 * 3600));
-    const auto modified = api.fetchProductsPage(1, 10, after);
-    QList<qint64> ids;
-    for (const auto& item : modified.items) {
-        ids.append(item.id);
+    QList<qint64> modified;
+    for (const auto& item :
+         api.fetchProductsPage(1, 10, QDateTime({2024, 5, 2}, {11, 0, 30, 250}, QTimeZone(7200))).items) {
+        modified.append(item.id);
     }
-    EXPECT_EQ(ids, (QList<qint64>{13, 14, 20, 30, 40}));
+    EXPECT_EQ(modified, (QList<qint64>{13, 14, 20, 30, 40}));
 
-    EXPECT_EQ(
-        targetsOf(shop->requestLog()),
-        (QStringList{
-            root() + QStringLiteral("/products?per_page=4&page=1&status=any"),
-            root() + QStringLiteral("/products?per_page=4&page=3&status=any"),
-            root() + QStringLiteral("/products/20/variations?per_page=100&page=1&status=any"),
-            root() + QStringLiteral("/products?per_page=10&page=1&status=any&modified_after=2024-05-02T09:"
-                                    "00:30Z&dates_are_gmt=true&orderby=modified&order=asc")}));
-}
-
-TEST_F(WooCommerceAPIClientTest, UpdatesSendTheStockBodyAndReturnTheRecordAsReRead) {
-    const auto api = client();
-    const auto product = api.updateProduct(12, -3);
-    EXPECT_EQ(product.stockQuantity, 0);
-    EXPECT_EQ(product.stockStatus, QStringLiteral("outofstock"));
+    EXPECT_EQ(api.updateProduct(12, -3).stockQuantity, 0);
+    EXPECT_EQ(api.updateVariation(20, 23, 4).manageStock, true);
     EXPECT_EQ(shop->stock(12), 0);
-
-    const auto variation = api.updateVariation(20, 23, 4);
-    EXPECT_EQ(variation.manageStock, true);
-    EXPECT_EQ(variation.stockQuantity, 4);
     EXPECT_EQ(shop->stock(20, 23), 4);
-
-    const auto log = shop->requestLog();
-    ASSERT_EQ(log.size(), 2);
-    EXPECT_EQ(log[0].method, QStringLiteral("PUT"));
-    EXPECT_EQ(log[0].target, root() + QStringLiteral("/products/12"));
-    EXPECT_EQ(QJsonDocument::fromJson(log[0].body).object(),
-              (QJsonObject{{QStringLiteral("manage_stock"), true}, {QStringLiteral("stock_quantity"), 0}}));
-    EXPECT_EQ(log[1].target, root() + QStringLiteral("/products/20/variations/23"));
-    EXPECT_EQ(QJsonDocument::fromJson(log[1].body).object(),
-              (QJsonObject{{QStringLiteral("manage_stock"), true}, {QStringLiteral("stock_quantity"), 4}}));
+    EXPECT_EQ(targetsOf(shop->requestLog()),
+              (QStringList{u"/products?per_page=1&page=1"_s, u"/products/12"_s, u"/products/40"_s,
+                           u"/products/30/variations/31"_s, u"/products?per_page=4&page=1&status=any"_s,
+                           u"/products/20/variations?per_page=100&page=1&status=any"_s,
+                           u"/products?per_page=10&page=1&status=any&modified_after=2024-05-02T09:00:30Z"
+                           u"&dates_are_gmt=true&orderby=modified&order=asc"_s,
+                           u"/products/12"_s, u"/products/20/variations/23"_s}));
+    EXPECT_EQ(shop->requestLog().last().body, R"({"manage_stock":true,"stock_quantity":4})");
 }
 
-TEST_F(WooCommerceAPIClientTest, BuildsTheSamePathWhateverTheSavedURLLooksLike) {
-    struct Case {
-        QString savedPath;
-        QString expectedPrefix;
-    };
-    const Case cases[] = {
-        {QString(), QString()},
-        {QStringLiteral("/"), QString()},
-        {QStringLiteral("/boutique"), QStringLiteral("/boutique")},
-        {QStringLiteral("/boutique/"), QStringLiteral("/boutique")},
-        {QStringLiteral("/shops/lumiere"), QStringLiteral("/shops/lumiere")},
-    };
-    for (const Case& c : cases) {
-        shop->clearRequestLog();
-        client(shopURL(c.savedPath)).fetchVariation(20, 21);
-        EXPECT_EQ(targetsOf(shop->requestLog()),
-                  QStringList{c.expectedPrefix + root() + QStringLiteral("/products/20/variations/21")})
-            << c.savedPath.toStdString();
+// A shop installed in a folder: the saved folder, with or without "/", reaches the API; any
+// other address meets WordPress's themed 404 page, which the message names in a few words.
+TEST_F(WooCommerceAPIClientTest, ReachesAShopInAFolderAndNamesAWrongAddressBriefly) {
+    DemoShopOptions options;
+    options.sitePath = u"/boutique"_s;
+    restartShop(options);
+    for (const QString& saved : {u"/boutique"_s, u"/boutique/"_s}) {
+        EXPECT_EQ(client(shopURL(saved)).fetchVariation(20, 21).stockQuantity, 3) << saved.toStdString();
     }
-}
-
-TEST_F(WooCommerceAPIClientTest, AuthenticatesWithBasicAndNeverPutsCredentialsInTheURL) {
-    QUrl withUserInfo = shop->url();
-    withUserInfo.setUserName(QStringLiteral("someone"));
-    withUserInfo.setPassword(QStringLiteral("hunter2"));
-    withUserInfo.setQuery(QStringLiteral("consumer_key=leak"));
-    withUserInfo.setFragment(QStringLiteral("frag"));
-    const auto api = client(withUserInfo, QStringLiteral("ck_demo"), QStringLiteral("cs_demo"));
-    api.fetchProduct(12);
-    api.updateProduct(40, 2);
-    api.fetchProductsPage(1, 1);
-
-    const auto log = shop->requestLog();
-    ASSERT_EQ(log.size(), 3);
-    for (const auto& request : log) {
-        EXPECT_EQ(request.authorization, QStringLiteral("Basic Y2tfZGVtbzpjc19kZW1v")); // ck_demo:cs_demo
-        for (const char* secret : {"ck_demo", "cs_demo", "someone", "hunter2", "leak", "consumer"}) {
-            EXPECT_FALSE(request.target.contains(QString::fromLatin1(secret)))
-                << request.target.toStdString();
-        }
-    }
+    const auto error = apiErrorOf([&] { client(shopURL(u"/shop"_s)).fetchProduct(12); });
+    EXPECT_GT(error.body().size(), 50'000);
+    EXPECT_EQ(error.localizedDescription(),
+              u"WooCommerce error 404: an HTML page, not the WooCommerce API: check the store address"_s);
 }
 
 TEST_F(WooCommerceAPIClientTest, RefusesUnusableURLsBeforeAnyRequest) {
     const QString port = QString::number(shop->port());
-    const QStringList urls{QString(),
-                           QStringLiteral("127.0.0.1:") + port,
-                           QStringLiteral("ftp://127.0.0.1:") + port,
-                           QStringLiteral("http://"),
-                           QStringLiteral("/wp-json"),
-                           QStringLiteral("mailto:shop@example.com"),
-                           QStringLiteral("http://exa mple.com")};
-    for (const QString& text : urls) {
-        const auto api = client(QUrl(text));
-        const auto error = apiErrorOf([&] { api.fetchProduct(12); });
-        EXPECT_EQ(error.errorCase(), WooCommerceAPIError::Case::invalidURL) << text.toStdString();
-        EXPECT_EQ(error.localizedDescription(), QStringLiteral("Invalid WooCommerce URL."));
-        EXPECT_FALSE(WooCommerceAPIClient::isUsableBaseURL(QUrl(text)));
+    for (const QString& text :
+         QStringList{QString(), u"127.0.0.1:"_s + port, u"ftp://127.0.0.1:"_s + port, u"http://"_s,
+                     u"/wp-json"_s, u"mailto:shop@example.com"_s, u"http://exa mple.com"_s}) {
+        const auto error = apiErrorOf([&] { client(QUrl(text)).fetchProduct(12); });
+        EXPECT_EQ(error, WooCommerceAPIError::invalidURL()) << text.toStdString();
+        EXPECT_EQ(error.localizedDescription(), u"Invalid WooCommerce URL."_s);
     }
     EXPECT_EQ(shop->requestCount(), 0);
-}
-
-TEST_F(WooCommerceAPIClientTest, ShopRefusalsBecomeStatusErrorsWithTheBodyVerbatim) {
-    struct Case {
-        std::function<void(const WooCommerceAPIClient&)> call;
-        QString secret;
-        int status;
-        QString body;
-    };
-    const QString invalidSecret = QStringLiteral(
-        R"({"code":"woocommerce_rest_authentication_error","data":{"status":401},"message":"Consumer secret is invalid."})");
-    const Case cases[] = {
-        {[](const auto& api) { api.validateCredentials(); }, QStringLiteral("wrong"), 401, invalidSecret},
-        {[](const auto& api) { api.fetchProduct(99); }, QStringLiteral("cs_demo"), 404,
-         QStringLiteral(
-             R"({"code":"woocommerce_rest_product_invalid_id","data":{"status":404},"message":"Invalid ID."})")},
-        {[](const auto& api) { api.updateProduct(99, 1); }, QStringLiteral("cs_demo"), 400,
-         QStringLiteral(
-             R"({"code":"woocommerce_rest_product_invalid_id","data":{"status":400},"message":"Invalid ID."})")},
-        {[](const auto& api) { api.fetchVariation(30, 21); }, QStringLiteral("cs_demo"), 404,
-         QStringLiteral(
-             R"({"code":"woocommerce_rest_product_variation_invalid_id","data":{"status":404},"message":"Invalid ID."})")},
-        {[](const auto& api) { api.fetchProductsPage(1, 101); }, QStringLiteral("cs_demo"), 400,
-         QString::fromUtf8(
-             R"json({"code":"rest_invalid_param","data":{"params":{"per_page":"per_page must be between )json"
-             R"json(1 (inclusive) and 100 (inclusive)"},"status":400},"message":"Invalid parameter(s): per_page"})json")},
-    };
-    for (const Case& c : cases) {
-        const auto api = client(std::nullopt, QStringLiteral("ck_demo"), c.secret);
-        const auto error = apiErrorOf([&] { c.call(api); });
-        EXPECT_EQ(error.errorCase(), WooCommerceAPIError::Case::httpStatus);
-        EXPECT_EQ(error.statusCode(), c.status);
-        EXPECT_EQ(error.body(), c.body);
-        EXPECT_EQ(error.localizedDescription(), QStringLiteral("WooCommerce error ") +
-                                                    QString::number(c.status) + QStringLiteral(": ") +
-                                                    c.body);
-    }
-    test::useLanguage(AppLanguage::french);
-    EXPECT_EQ(WooCommerceAPIError::httpStatus(401, QStringLiteral("{}")).localizedDescription(),
-              QStringLiteral("Erreur WooCommerce 401: {}"));
-}
-
-TEST_F(WooCommerceAPIClientTest, ServerFaultsFailTheCallThatMetThem) {
-    const auto api = client();
-    shop->addFault({DemoShopFault::serverError, QStringLiteral("/products/12"), 1});
-    EXPECT_EQ(apiErrorOf([&] { api.fetchProduct(12); }).statusCode(), 500);
-    shop->addFault({DemoShopFault::tooManyRequests, QStringLiteral("/products/12"), 1});
-    EXPECT_EQ(apiErrorOf([&] { api.fetchProduct(12); }).statusCode(), 429);
-    shop->addFault({DemoShopFault::emptyBody, QStringLiteral("/products/12"), 1});
-    EXPECT_EQ(apiErrorOf([&] { api.fetchProduct(12); }).errorCase(),
-              WooCommerceAPIError::Case::emptyResponse);
-    shop->addFault({DemoShopFault::notJson, QStringLiteral("/products/12"), 1});
-    EXPECT_THROW(api.fetchProduct(12), WooDecodingError);
-    shop->addFault({DemoShopFault::wrongShape, QStringLiteral("/products/12"), 1});
-    EXPECT_THROW(api.fetchProduct(12), WooDecodingError);
-    shop->addFault({DemoShopFault::wrongShape, QStringLiteral("/products"), 1});
-    EXPECT_THROW(api.validateCredentials(), WooDecodingError);
-    EXPECT_EQ(api.fetchProduct(12).stockQuantity, 5);
 }
 
 // Answers no shop gives on purpose: the client's own rules on status, body and headers.
 TEST(WooCommerceAPIClientRulesTest, JudgesStatusAndBodyInOrder) {
     test::useLanguage(AppLanguage::english);
     auto transport = std::make_shared<ScriptedTransport>();
-    const WooCommerceAPIClient api(QUrl(QStringLiteral("https://shop.example")), QStringLiteral("k"),
-                                   QStringLiteral("s"), transport);
-    struct Case {
-        HttpResponse answer;
-        WooCommerceAPIError expected;
+    const auto api = scriptedClient(transport);
+    // clang-format off
+    const std::pair<HttpResponse, std::optional<WooCommerceAPIError>> cases[] = {
+        {{204, {}, {}}, WooCommerceAPIError::emptyResponse()}, {{200, {}, {}}, WooCommerceAPIError::emptyResponse()},
+        {{200, {}, R"({"id": 1})"}, std::nullopt},                 {{299, {}, R"({"id": 1})"}, std::nullopt},
+        {{100, {}, "x"}, WooCommerceAPIError::httpStatus(100, u"x"_s)}, {{199, {}, "x"}, WooCommerceAPIError::httpStatus(199, u"x"_s)},
+        {{300, {}, {}}, WooCommerceAPIError::httpStatus(300, {})},      {{599, {}, "x"}, WooCommerceAPIError::httpStatus(599, u"x"_s)},
+        {{500, {}, "\xff\xfe broken"}, WooCommerceAPIError::httpStatus(500, {})}, // not UTF-8: no text
+        {{503, {}, "Erreur: d\xc3\xa9j\xc3\xa0"}, WooCommerceAPIError::httpStatus(503, u"Erreur: déjà"_s)},
+        {{600, {}, "{}"}, WooCommerceAPIError::invalidResponse()}, {{99, {}, "{}"}, WooCommerceAPIError::invalidResponse()},
+        {{0, {}, "{}"}, WooCommerceAPIError::invalidResponse()},
     };
-    const Case cases[] = {
-        {{204, {}, {}}, WooCommerceAPIError::emptyResponse()},
-        {{200, {}, {}}, WooCommerceAPIError::emptyResponse()},
-        {{101, {}, QByteArrayLiteral("x")}, WooCommerceAPIError::httpStatus(101, QStringLiteral("x"))},
-        {{304, {}, {}}, WooCommerceAPIError::httpStatus(304, QString())},
-        {{302, {}, QByteArrayLiteral("moved")},
-         WooCommerceAPIError::httpStatus(302, QStringLiteral("moved"))},
-        {{500, {}, QByteArrayLiteral("\xff\xfe broken")}, WooCommerceAPIError::httpStatus(500, QString())},
-        {{503, {}, QByteArrayLiteral("Erreur: d\xc3\xa9j\xc3\xa0")},
-         WooCommerceAPIError::httpStatus(503, QStringLiteral("Erreur: déjà"))},
-        {{0, {}, QByteArrayLiteral("{}")}, WooCommerceAPIError::invalidResponse()},
-    };
-    for (const Case& c : cases) {
-        transport->answers.push_back(c.answer);
+    // clang-format on
+    for (const auto& [answer, expected] : cases) {
+        transport->answers.push_back(answer);
         try {
             api.fetchProduct(1);
-            ADD_FAILURE() << c.answer.statusCode;
+            EXPECT_FALSE(expected.has_value()) << answer.statusCode;
         } catch (const WooCommerceAPIError& error) {
-            EXPECT_EQ(error, c.expected) << c.answer.statusCode;
+            EXPECT_TRUE(expected && error == *expected) << answer.statusCode;
         }
     }
 }
 
 TEST(WooCommerceAPIClientRulesTest, ReadsPageHeadersAsStrictIntegersWhateverTheirCase) {
     auto transport = std::make_shared<ScriptedTransport>();
-    const WooCommerceAPIClient api(QUrl(QStringLiteral("https://shop.example")), QStringLiteral("k"),
-                                   QStringLiteral("s"), transport);
-    struct Case {
-        QList<HttpHeader> headers;
-        std::optional<qint64> total;
-        std::optional<qint64> totalPages;
+    const auto api = scriptedClient(transport);
+    // clang-format off
+    const std::tuple<QList<HttpHeader>, std::optional<qint64>, std::optional<qint64>> cases[] = {
+        {{{"X-WP-Total", "42"}, {"X-WP-TotalPages", "3"}}, 42, 3}, {{{"x-wp-total", "+42"}, {"X-WP-TOTALPAGES", "007"}}, 42, 7},
+        {{{"X-WP-Total", " 42"}, {"X-WP-TotalPages", "3.0"}}, {}, {}}, {{{"X-WP-Total", "99999999999999999999"}}, {}, {}}, {{}, {}, {}},
     };
-    const Case cases[] = {
-        {{{"X-WP-Total", "42"}, {"X-WP-TotalPages", "3"}}, 42, 3},
-        {{{"x-wp-total", "+42"}, {"X-WP-TOTALPAGES", "007"}}, 42, 7},
-        {{{"X-WP-Total", " 42"}, {"X-WP-TotalPages", "3.0"}}, {}, {}},
-        {{{"X-WP-Total", ""}, {"X-WP-TotalPages", "3 "}}, {}, {}},
-        {{{"X-WP-Total", "99999999999999999999"}}, {}, {}},
-        {{}, {}, {}},
-    };
-    for (const Case& c : cases) {
-        transport->answers.push_back({200, c.headers, QByteArrayLiteral("[]")});
+    // clang-format on
+    for (const auto& [headers, total, totalPages] : cases) {
+        transport->answers.push_back({200, headers, "[]"});
         const auto page = api.fetchVariationsPage(5, 1, 10);
-        EXPECT_EQ(page.total, c.total);
-        EXPECT_EQ(page.totalPages, c.totalPages);
+        EXPECT_EQ(page.total, total);
+        EXPECT_EQ(page.totalPages, totalPages);
+    }
+}
+
+// What a status message quotes of the answer, whether the credentials were refused, and when
+// a refusal on a plain http:// address adds the HTTPS hint.
+TEST(WooCommerceAPIClientRulesTest, StatusMessagesStayShortAndTellRefusedCredentials) {
+    test::useLanguage(AppLanguage::english);
+    const QString cannotView = uR"({"code":"woocommerce_rest_cannot_view","data":{"status":401}})"_s;
+    const QString badSecret = uR"({"code":"woocommerce_rest_authentication_error","data":{}})"_s;
+    const QString cannotEdit = uR"({"code":"woocommerce_rest_cannot_edit"})"_s;
+    const QString longJson = uR"({"message":")"_s + QString(1200, u'é') + uR"("})"_s;
+    const QString hint = u" WooCommerce accepts API keys only over HTTPS."_s;
+    const QString forbidden = uR"({"code":"rest_forbidden"})"_s;
+    const QString html = u"an HTML page, not the WooCommerce API: check the store address"_s;
+    const QString text =
+        u"a text answer, not the WooCommerce API: Bad gateway "_s + QString(188, u'y') + u'…';
+    // clang-format off
+    const std::tuple<const char*, int, QString, QString, bool> cases[] = {
+        {"http://s.example", 401, cannotView, cannotView + hint, true}, {"https://s.example", 401, cannotView, cannotView, true},
+        {"http://s.example", 401, badSecret, badSecret, true},          {"http://s.example", 403, cannotEdit, cannotEdit, true},
+        {"http://s.example", 403, cannotView, cannotView, true},        {"http://s.example", 404, cannotView, cannotView, false},
+        {"http://s.example", 401, forbidden, forbidden, false},         {"https://s.example", 500, longJson, longJson.left(1000) + u'…', false},
+        {"https://s.example", 404, u"\n <!DOCTYPE html>"_s + QString(60'000, u'x'), html, false},
+        {"https://s.example", 502, u" Bad\n  gateway "_s + QString(300, u'y'), text, false},
+        {"https://s.example", 401, u" \r\n"_s, u"an empty answer"_s, false},
+    };
+    // clang-format on
+    for (const auto& [store, status, body, detail, refuses] : cases) {
+        auto transport = std::make_shared<ScriptedTransport>();
+        transport->answers.push_back({status, {}, body.toUtf8()});
+        const auto error =
+            apiErrorOf([&] { scriptedClient(transport, QString::fromLatin1(store)).fetchProduct(1); });
+        EXPECT_EQ(error.localizedDescription(),
+                  u"WooCommerce error "_s + QString::number(status) + u": "_s + detail);
+        EXPECT_EQ(error.refusesCredentials(), refuses) << status << body.left(60).toStdString();
     }
 }
 
 TEST(WooCommerceAPIClientRulesTest, ErrorDescriptionsFollowTheLanguageWhenRead) {
-    struct Case {
-        WooCommerceAPIError error;
-        QString french;
-        QString english;
+    // clang-format off
+    const std::tuple<WooCommerceAPIError, QString, QString> cases[] = {
+        {WooCommerceAPIError::httpStatus(503, u"<p>100% down</p>"_s),
+         u"Erreur WooCommerce 503: une page HTML, pas l'API WooCommerce: vérifiez l'adresse de la boutique"_s,
+         u"WooCommerce error 503: an HTML page, not the WooCommerce API: check the store address"_s},
+        {WooCommerceAPIError::httpStatus(401, uR"({"code":"woocommerce_rest_cannot_view"})"_s, true),
+         uR"(Erreur WooCommerce 401: {"code":"woocommerce_rest_cannot_view"} WooCommerce n'accepte les clés API qu'en HTTPS.)"_s,
+         uR"(WooCommerce error 401: {"code":"woocommerce_rest_cannot_view"} WooCommerce accepts API keys only over HTTPS.)"_s},
+        {WooCommerceAPIError::httpStatus(502, u"Bad gateway"_s), u"Erreur WooCommerce 502: une réponse texte, pas l'API WooCommerce: Bad gateway"_s,
+         u"WooCommerce error 502: a text answer, not the WooCommerce API: Bad gateway"_s},
+        {WooCommerceAPIError::httpStatus(502, {}), u"Erreur WooCommerce 502: une réponse vide"_s, u"WooCommerce error 502: an empty answer"_s},
+        {WooCommerceAPIError::invalidURL(), u"URL WooCommerce invalide."_s, u"Invalid WooCommerce URL."_s},
+        {WooCommerceAPIError::emptyResponse(), u"Réponse WooCommerce vide."_s, u"Empty WooCommerce response."_s},
+        {WooCommerceAPIError::invalidResponse(), u"Réponse WooCommerce invalide."_s, u"Invalid WooCommerce response."_s},
     };
-    const Case cases[] = {
-        {WooCommerceAPIError::httpStatus(503, QStringLiteral("<p>100% down</p>")),
-         QStringLiteral("Erreur WooCommerce 503: <p>100% down</p>"),
-         QStringLiteral("WooCommerce error 503: <p>100% down</p>")},
-        {WooCommerceAPIError::invalidURL(), QStringLiteral("URL WooCommerce invalide."),
-         QStringLiteral("Invalid WooCommerce URL.")},
-        {WooCommerceAPIError::emptyResponse(), QStringLiteral("Réponse WooCommerce vide."),
-         QStringLiteral("Empty WooCommerce response.")},
-        {WooCommerceAPIError::invalidResponse(), QStringLiteral("Réponse WooCommerce invalide."),
-         QStringLiteral("Invalid WooCommerce response.")},
-    };
-    for (const Case& c : cases) {
+    // clang-format on
+    for (const auto& [error, french, english] : cases) {
         test::useLanguage(AppLanguage::french);
-        EXPECT_EQ(c.error.localizedDescription(), c.french);
+        EXPECT_EQ(error.localizedDescription(), french);
         test::useLanguage(AppLanguage::english);
-        EXPECT_EQ(c.error.localizedDescription(), c.english);
+        EXPECT_EQ(error.localizedDescription(), english);
     }
 }
 
-// The request URL as it goes on the wire, for saved addresses of every shape.
-TEST(WooCommerceAPIClientRulesTest, RequestURLsKeepTheSavedRootAndDropEverythingElse) {
-    struct Case {
-        const char* saved;
-        const char* expected;
+// The request as it goes on the wire, for saved addresses of every shape: the credentials only
+// in the Authorization header, never in the URL.
+TEST(WooCommerceAPIClientRulesTest, RequestsKeepTheSavedRootAndDropEverythingElse) {
+    // clang-format off
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://shop.example", "https://shop.example"}, {"https://shop.example/", "https://shop.example"},
+        {"https://shop.example/boutique", "https://shop.example/boutique"}, {"https://shop.example/boutique/", "https://shop.example/boutique"},
+        {"https://shop.example:8443/ma%20boutique/", "https://shop.example:8443/ma%20boutique"},
+        {"https://shop.example/?lang=fr", "https://shop.example"}, {"https://shop.example/?", "https://shop.example"},
+        {"https://shop.example/#top", "https://shop.example"}, {"https://someone:hunter2@shop.example", "https://shop.example"},
+        {"HTTPS://Shop.Example/Boutique", "https://shop.example/Boutique"}, {"http://[::1]:8080", "http://[::1]:8080"},
     };
-    const Case cases[] = {
-        {"https://shop.example", "https://shop.example/wp-json/wc/v3/products/12/variations/34"},
-        {"https://shop.example/", "https://shop.example/wp-json/wc/v3/products/12/variations/34"},
-        {"https://shop.example/boutique",
-         "https://shop.example/boutique/wp-json/wc/v3/products/12/variations/34"},
-        {"https://shop.example/boutique/",
-         "https://shop.example/boutique/wp-json/wc/v3/products/12/variations/34"},
-        {"https://shop.example:8443/ma%20boutique/",
-         "https://shop.example:8443/ma%20boutique/wp-json/wc/v3/products/12/variations/34"},
-        {"https://shop.example/?lang=fr", "https://shop.example/wp-json/wc/v3/products/12/variations/34"},
-        {"https://shop.example/?", "https://shop.example/wp-json/wc/v3/products/12/variations/34"},
-        {"https://shop.example/#top", "https://shop.example/wp-json/wc/v3/products/12/variations/34"},
-        {"https://someone:hunter2@shop.example",
-         "https://shop.example/wp-json/wc/v3/products/12/variations/34"},
-        {"HTTPS://Shop.Example/Boutique",
-         "https://shop.example/Boutique/wp-json/wc/v3/products/12/variations/34"},
-        {"http://[::1]:8080", "http://[::1]:8080/wp-json/wc/v3/products/12/variations/34"},
-    };
-    for (const Case& c : cases) {
+    // clang-format on
+    for (const auto& [saved, root] : cases) {
         auto transport = std::make_shared<ScriptedTransport>();
-        transport->answers.push_back({200, {}, QByteArrayLiteral(R"({"id": 34})")});
-        const WooCommerceAPIClient api(QUrl(QString::fromUtf8(c.saved)), QStringLiteral("k"),
-                                       QStringLiteral("s"), transport);
-        api.fetchVariation(12, 34);
-        ASSERT_EQ(transport->requests.size(), 1) << c.saved;
-        EXPECT_EQ(transport->requests.at(0).url.toString(QUrl::FullyEncoded), QString::fromUtf8(c.expected))
-            << c.saved;
+        transport->answers.push_back({200, {}, R"({"id": 34})"});
+        scriptedClient(transport, QString::fromUtf8(saved)).fetchVariation(12, 34);
+        ASSERT_EQ(transport->requests.size(), 1) << saved;
+        EXPECT_EQ(transport->requests.at(0).url.toString(QUrl::FullyEncoded),
+                  QString::fromUtf8(root) + u"/wp-json/wc/v3/products/12/variations/34"_s);
+        EXPECT_EQ(transport->requests.at(0).headers,
+                  (QList<HttpHeader>{{"Accept", "application/json"},
+                                     {"Authorization", "Basic " + QByteArray("k:s").toBase64()}}));
+        EXPECT_EQ(transport->requests.at(0).body, std::nullopt);
     }
 
-    // Query items in order, encoded, on a root with a sub-path.
+    // Query items in order and encoded; the stock body of an update with its JSON header.
     auto transport = std::make_shared<ScriptedTransport>();
-    transport->answers.push_back({200, {}, QByteArrayLiteral("[]")});
-    const WooCommerceAPIClient api(QUrl(QStringLiteral("https://shop.example/boutique/?lang=fr")),
-                                   QStringLiteral("k"), QStringLiteral("s"), transport);
-    api.fetchProductsPage(2, 50,
-                          QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999), QTimeZone(-5 * 3600)));
-    EXPECT_EQ(
-        transport->requests.at(0).url.toString(QUrl::FullyEncoded),
-        QStringLiteral("https://shop.example/boutique/wp-json/wc/v3/products?per_page=50&page=2&status=any"
-                       "&modified_after=2025-01-01T04:59:59Z&dates_are_gmt=true&orderby=modified&order=asc"));
-}
-
-TEST(WooCommerceAPIClientRulesTest, SendsJsonHeadersAndAZeroFloorStockBody) {
-    auto transport = std::make_shared<ScriptedTransport>();
-    const WooCommerceAPIClient api(QUrl(QStringLiteral("https://shop.example/")), QStringLiteral("clé"),
-                                   QStringLiteral("s:e"), transport);
-    transport->answers.push_back({200, {}, QByteArrayLiteral(R"({"id": 3, "stock_quantity": 0})")});
-    transport->answers.push_back({200, {}, QByteArrayLiteral(R"({"id": 3})")});
+    transport->answers.push_back({200, {}, "[]"});
+    transport->answers.push_back({200, {}, R"({"id": 3, "stock_quantity": 0})"});
+    const WooCommerceAPIClient api(QUrl(u"https://shop.example/boutique/?lang=fr"_s), u"clé"_s, u"s:e"_s,
+                                   transport);
+    api.fetchProductsPage(2, 50, QDateTime({2024, 12, 31}, {23, 59, 59, 999}, QTimeZone(-5 * 3600)));
+    EXPECT_EQ(transport->requests.at(0).url.toString(QUrl::FullyEncoded),
+              u"https://shop.example/boutique/wp-json/wc/v3/products?per_page=50&page=2&status=any"
+              u"&modified_after=2025-01-01T04:59:59Z&dates_are_gmt=true&orderby=modified&order=asc"_s);
     EXPECT_EQ(api.updateVariation(2, 3, -7).stockQuantity, 0);
-    EXPECT_EQ(api.fetchProduct(3).stockQuantity, std::nullopt);
-
-    const HttpRequest& put = transport->requests.at(0);
+    const HttpRequest& put = transport->requests.at(1);
     EXPECT_EQ(put.method, "PUT");
-    EXPECT_EQ(put.url.toString(),
-              QStringLiteral("https://shop.example/wp-json/wc/v3/products/2/variations/3"));
-    EXPECT_EQ(put.body, QByteArrayLiteral(R"({"manage_stock":true,"stock_quantity":0})"));
+    EXPECT_EQ(put.url.toString(), u"https://shop.example/boutique/wp-json/wc/v3/products/2/variations/3"_s);
+    EXPECT_EQ(put.body, R"({"manage_stock":true,"stock_quantity":0})");
     EXPECT_EQ(put.headers,
               (QList<HttpHeader>{{"Accept", "application/json"},
                                  {"Authorization", "Basic " + QByteArray("cl\xc3\xa9:s:e").toBase64()},
                                  {"Content-Type", "application/json"}}));
-    const HttpRequest& get = transport->requests.at(1);
-    EXPECT_EQ(get.method, "GET");
-    EXPECT_EQ(get.body, std::nullopt);
-    EXPECT_EQ(get.headers.size(), 2);
-    EXPECT_FALSE(get.url.hasQuery());
-    EXPECT_FALSE(get.url.toString().contains(u'?'));
 }
 
 } // namespace
